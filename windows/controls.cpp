@@ -20,6 +20,14 @@ int scaled(double logical, float ratio)
     return int(std::lround(logical * ratio));
 }
 
+// Where control i lies at the window's scale, in device pixels.
+RECT placeOf(int i, float ratio)
+{
+    const board::ControlDesign &d = board::kControls[std::size_t(i)];
+    return {scaled(d.left, ratio), scaled(d.top, ratio), scaled(d.left + d.width, ratio),
+        scaled(d.top + d.height, ratio)};
+}
+
 } // namespace
 
 Controls::~Controls()
@@ -28,7 +36,9 @@ Controls::~Controls()
         DeleteObject(brush);
 }
 
-void Controls::create(HWND form, HINSTANCE instance)
+// Each control is made in its place with its font: every window moved or redrawn before the
+// first frame makes the start slower.
+void Controls::create(HWND form, HINSTANCE instance, float ratio, HFONT font)
 {
     for (int i = 0; i < board::kControlCount; ++i) {
         const board::ControlDesign &d = board::kControls[std::size_t(i)];
@@ -38,30 +48,31 @@ void Controls::create(HWND form, HINSTANCE instance)
         // The two options are one group, as on Windows: Tab stops at the selected one, and an
         // arrow key selects the other.
         const DWORD group = board::Control(i) == board::Control::Option1_1 ? 0 : WS_GROUP;
-        handles[std::size_t(i)] = CreateWindowExW(0, L"BUTTON", wide(d.caption).c_str(),
-            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | group | kind, 0, 0, 0, 0,
-            form, reinterpret_cast<HMENU>(INT_PTR(kFirstId + i)), instance, nullptr);
+        const RECT r = placeOf(i, ratio);
+        HWND control = CreateWindowExW(0, L"BUTTON", wide(d.caption).c_str(),
+            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | group | kind, r.left, r.top,
+            r.right - r.left, r.bottom - r.top, form,
+            reinterpret_cast<HMENU>(INT_PTR(kFirstId + i)), instance, nullptr);
+        handles[std::size_t(i)] = control;
+        SendMessageW(control, WM_SETFONT, WPARAM(font), FALSE);
         backgrounds[std::size_t(i)] = CreateSolidBrush(colorRef(d.background));
         // Themed option buttons and check boxes would draw their captions black.
         if (d.kind != board::ControlKind::PushButton)
-            SetWindowTheme(handles[std::size_t(i)], L"", L"");
+            SetWindowTheme(control, L"", L"");
     }
 }
 
 void Controls::layOut(float ratio, HFONT font)
 {
     for (int i = 0; i < board::kControlCount; ++i) {
-        const board::ControlDesign &d = board::kControls[std::size_t(i)];
         HWND control = handles[std::size_t(i)];
-        MoveWindow(control, scaled(d.left, ratio), scaled(d.top, ratio),
-            scaled(d.left + d.width, ratio) - scaled(d.left, ratio),
-            scaled(d.top + d.height, ratio) - scaled(d.top, ratio), TRUE);
+        const RECT r = placeOf(i, ratio);
+        MoveWindow(control, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
         SendMessageW(control, WM_SETFONT, WPARAM(font), TRUE);
     }
 }
 
-void Controls::show(
-    const std::array<board::ControlView, board::kControlCount> &views, HWND form)
+void Controls::show(const std::array<board::ControlView, board::kControlCount> &views, HWND form)
 {
     for (int i = 0; i < board::kControlCount; ++i) {
         HWND control = handles[std::size_t(i)];

@@ -20,8 +20,8 @@ public:
     Controls &operator=(const Controls &) = delete;
     ~Controls();
 
-    void create(HWND form, HINSTANCE instance);
-    void layOut(float ratio, HFONT font);
+    void create(HWND form, HINSTANCE instance, float ratio, HFONT font);
+    void layOut(float ratio, HFONT font); // at a new scale
     void show(const std::array<board::ControlView, board::kControlCount> &views, HWND form);
     HWND first() const { return handles[0]; }
 

@@ -121,20 +121,32 @@ Form1::Form1(HINSTANCE instance)
 
     const std::wstring caption = wide(board::kWindowCaption);
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    CreateWindowExW(0, kFormClass, caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
-    ratio = float(GetDpiForWindow(form)) / USER_DEFAULT_SCREEN_DPI;
-    RECT frame {0, 0, scaled(board::kDesignWidth, ratio), scaled(board::kDesignHeight, ratio)};
-    AdjustWindowRectExForDpi(&frame, style, FALSE, 0, GetDpiForWindow(form));
-    SetWindowPos(form, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The design's client size at a density, as the window's outer size.
+    const auto frameAt = [style](UINT dpi) {
+        const float scale = float(dpi) / USER_DEFAULT_SCREEN_DPI;
+        RECT frame {0, 0, scaled(board::kDesignWidth, scale), scaled(board::kDesignHeight, scale)};
+        AdjustWindowRectExForDpi(&frame, style, FALSE, 0, dpi);
+        return SIZE {frame.right - frame.left, frame.bottom - frame.top};
+    };
+    // Made at its size on the main screen; one that opens on a screen of another density is
+    // sized again for it.
+    const SIZE size = frameAt(GetDpiForSystem());
+    CreateWindowExW(0, kFormClass, caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
+        size.cy, nullptr, nullptr, instance, this);
+    const UINT dpi = GetDpiForWindow(form);
+    if (dpi != GetDpiForSystem()) {
+        const SIZE there = frameAt(dpi);
+        SetWindowPos(
+            form, nullptr, 0, 0, there.cx, there.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ratio = float(dpi) / USER_DEFAULT_SCREEN_DPI;
     fonts.create(ratio);
-    controls.create(form, instance);
-    controls.layOut(ratio, fonts[scene::FontRole::Control]);
+    controls.create(form, instance, ratio, fonts[scene::FontRole::Control]);
     // Last, so that it lies beneath the controls and is the last tab stop. Its text is the
     // accessible name a screen reader gives it.
-    CreateWindowExW(0, kSurfaceClass, caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP
-        | WS_CLIPSIBLINGS, 0, 0, 0, 0, form, nullptr, instance, this);
+    CreateWindowExW(0, kSurfaceClass, caption.c_str(),
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 0, 0, 0, 0, form, nullptr, instance,
+        this);
     resized();
 }
 
@@ -254,9 +266,12 @@ LRESULT Form1::surfaceMessage(UINT message, WPARAM w, LPARAM l)
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT:
-        paint();
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        paint(BeginPaint(surface, &ps), ps.rcPaint);
+        EndPaint(surface, &ps);
         return 0;
+    }
     }
     return DefWindowProcW(surface, message, w, l);
 }
@@ -320,17 +335,21 @@ void Form1::apply(const board::Changes &changes)
     const scene::Rect &r = changes.repaint;
     const RECT area {LONG(std::floor(r.left * ratio)), LONG(std::floor(r.top * ratio)),
         LONG(std::ceil(r.right * ratio)), LONG(std::ceil(r.bottom * ratio))};
-    InvalidateRect(surface, &area, FALSE);
-    if (changes.repaintNow)
-        UpdateWindow(surface);
+    // Painted at once through the window's DC: A follows the pointer move by move, and a round
+    // through WM_PAINT would cost more than the frame itself (under Wine, twice a drag step). A
+    // hidden or minimised window waits for the WM_PAINT that showing it brings.
+    if (!IsWindowVisible(surface) || IsIconic(form)) {
+        InvalidateRect(surface, &area, FALSE);
+        return;
+    }
+    HDC dc = GetDC(surface);
+    paint(dc, area);
+    ReleaseDC(surface, dc);
 }
 
 // Double-buffered: the frame goes into the back buffer, then onto the screen at once.
-void Form1::paint()
+void Form1::paint(HDC dc, const RECT &r)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(surface, &ps);
-    const RECT &r = ps.rcPaint;
     if (backBuffer.dc() && !IsRectEmpty(&r)) {
         board.frame(drawList, {r.left / ratio, r.top / ratio, r.right / ratio, r.bottom / ratio});
         painter.paint(backBuffer, drawList, memo.raster(), ratio, fonts);
@@ -339,7 +358,6 @@ void Form1::paint()
         if (!tracePath.empty())
             traceFrame(tracePath, drawList);
     }
-    EndPaint(surface, &ps);
     describe();
 }
 

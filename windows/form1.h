@@ -29,7 +29,7 @@ private:
 
     void apply(const board::Changes &changes);
     void resized();
-    void paint();
+    void paint(HDC dc, const RECT &area);
     void describe();
     scene::Point logical(LPARAM l) const;
     void pointer(const board::Changes &changes, unsigned held);
